@@ -283,6 +283,7 @@ private slots:
         QTest::newRow("unescaped / and @ in it") << "postgres://qm6:s3cr3t/@x@127.0.0.1:1/quillmark" << "postgres://qm6@127.0.0.1:1/quillmark";
         QTest::newRow("as a query item") << "postgresql://qm6@127.0.0.1:1/quillmark?password=s3cr3t&sslmode=disable"
                                          << "postgresql://qm6@127.0.0.1:1/quillmark?sslmode=disable";
+        QTest::newRow("a kind of server not known") << "mysql://root:s3cr3t@localhost/printers" << "mysql://root@localhost/printers";
         QTest::newRow("socket folder") << "postgresql://qm6:s3cr3t@/quillmark?host=/nonexistent" << "postgresql://qm6@/quillmark?host=/nonexistent";
     }
 
@@ -427,7 +428,7 @@ private slots:
     {
         QTest::addColumn<bool>("byTheConsole");
         QTest::newRow("qm6data init --demo") << false;
-        QTest::newRow("the console's first start, as auditor") << true;
+        QTest::newRow("the console's first start, as auditor, after one that left the file empty") << true;
     }
 
     void theDefaultSiteGetsItsDemoOnce()
@@ -438,6 +439,10 @@ private slots:
         const QString home = m_dir.filePath(QStringLiteral("xdg%1").arg(m_caseNo));
         const QString url = QStringLiteral("sqlite:") + home + QStringLiteral("/quillmark6/printers.db");
         if (byTheConsole) {
+            QVERIFY(QDir().mkpath(home + QStringLiteral("/quillmark6")));
+            QFile empty(url.mid(7));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+            empty.close();
             const QByteArray old = qgetenv("XDG_DATA_HOME");
             qputenv("XDG_DATA_HOME", home.toLocal8Bit());
             QCOMPARE(QM6Connection::DefaultUrl(), url);
