@@ -17,7 +17,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHostAddress>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -130,6 +134,8 @@ private slots:
     void commandLine();
     void registeredPageIsListed();
     void choosingThePageShowsTheDemoPrinters();
+    void statusSaysSiteUserAndReadOnly_data();
+    void statusSaysSiteUserAndReadOnly();
     void toolbarFollowsThePage_data();
     void toolbarFollowsThePage();
     void refreshReloads();
@@ -222,6 +228,41 @@ void tst_Console::choosingThePageShowsTheDemoPrinters()
     QVERIFY(w.CurrentPage()->Connection() == m_admin);
     QVERIFY(w.MenuEntry(QStringLiteral("QM6CF_ADVANCED_MERGE")));
     QVERIFY(w.MenuEntry(QStringLiteral("QM6PRINTER_ADDPRINTER")));
+}
+
+void tst_Console::statusSaysSiteUserAndReadOnly_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("says");   // after "Connected to SITE as "
+    const QString me = QM6Connection::OperatingSystemUser();
+    QTest::newRow("yourself") << QString() << me;
+    QTest::newRow("narrowed to admin") << "admin" << me + ", with no more rights than admin";
+    QTest::newRow("narrowed to auditor") << "auditor" << me + ", with no more rights than auditor (read-only)";
+}
+
+void tst_Console::statusSaysSiteUserAndReadOnly()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, says);
+    QM6ConnectionPtr conn = OpenConsoleDatabase(QM6Connection::DefaultUrl(), user);
+    QVERIFY(conn);
+    ConsoleWindow w(conn);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *label = w.statusBar()->findChild<QLabel *>(QStringLiteral("lblConnection"));
+    QVERIFY(label);
+    const QString text = QStringLiteral("Connected to %1 as %2").arg(QM6Connection::DefaultUrl(), says);
+    QCOMPARE(label->text(), text);
+    // A menu shows its entries' tips in the status bar; the label stays.
+    QMenu *file = w.menuBar()->actions().first()->menu();
+    file->popup(w.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QTest::mouseMove(file, file->actionGeometry(file->actions().first()).center());
+    w.statusBar()->showMessage(QStringLiteral("a tip"));
+    file->close();
+    w.statusBar()->clearMessage();
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), text);
 }
 
 void tst_Console::toolbarFollowsThePage_data()
@@ -350,6 +391,7 @@ void tst_Console::badDatabaseIsReportedAndTheConsoleStaysUp_data()
     QTest::newRow("folder that does not exist") << "sqlite:/nonexistent-folder/quillmark/printers.db";
     QTest::newRow("not a database") << "sqlite:" + QStringLiteral(QM6_PLUGIN_PATH);
     QTest::newRow("server that is not there") << "postgresql://nobody@127.0.0.1:1/quillmark";
+    QTest::newRow("password in the address") << "postgresql://nobody:s3cr3t@127.0.0.1:1/quillmark";
     QTest::newRow("unknown kind") << "mysql://root@localhost/printers";
 }
 
@@ -359,7 +401,8 @@ void tst_Console::badDatabaseIsReportedAndTheConsoleStaysUp()
     const QM6ConnectionPtr conn = OpenConsoleDatabase(url, QStringLiteral("admin"));
     QVERIFY(!conn);
     QCOMPARE(m_services->messages.size(), 1);
-    QVERIFY(m_services->messages.first().contains(url));
+    QVERIFY(m_services->messages.first().contains(QM6Connection::DisplayUrl(url)));
+    QVERIFY(!m_services->messages.first().contains(QStringLiteral("s3cr3t")));
     ConsoleWindow w(conn);
     w.show();
     w.LoadPages();
