@@ -418,21 +418,30 @@ void tst_Console::refreshWithoutADatabaseOpensItAgain()
 void tst_Console::badDatabaseIsReportedAndTheConsoleStaysUp_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::newRow("folder that does not exist") << "sqlite:/nonexistent-folder/quillmark/printers.db";
-    QTest::newRow("not a database") << "sqlite:" + QStringLiteral(QM6_PLUGIN_PATH);
-    QTest::newRow("server that is not there") << "postgresql://nobody@127.0.0.1:1/quillmark";
-    QTest::newRow("password in the address") << "postgresql://nobody:s3cr3t@127.0.0.1:1/quillmark";
-    QTest::newRow("unknown kind") << "mysql://root@localhost/printers";
+    QTest::addColumn<QString>("says");   // the likely cause, in words
+    QTest::newRow("folder that does not exist") << "sqlite:/nonexistent-folder/quillmark/printers.db"
+                                                << "qm6data init sqlite:/nonexistent-folder/quillmark/printers.db";
+    QTest::newRow("not a database") << "sqlite:" + QStringLiteral(QM6_PLUGIN_PATH) << "the file is not an SQLite database";
+    QTest::newRow("server that is not there") << "postgresql://nobody@127.0.0.1:1/quillmark" << "no PostgreSQL server answers";
+    QTest::newRow("password in the address") << "postgresql://nobody:s3cr3t@127.0.0.1:1/quillmark" << "no PostgreSQL server answers";
+    QTest::newRow("unknown kind") << "mysql://root@localhost/printers" << "neither sqlite:PATH nor postgresql://";
 }
 
 void tst_Console::badDatabaseIsReportedAndTheConsoleStaysUp()
 {
     QFETCH(QString, url);
+    QFETCH(QString, says);
+    QStringList errors;
+    QM6Error::SetDisplayHandler([&errors](const QM6Error &e) { errors << e.Description(); });
     const QM6ConnectionPtr conn = OpenConsoleDatabase(url, QStringLiteral("admin"));
+    QM6Error::SetDisplayHandler(nullptr);
     QVERIFY(!conn);
-    QCOMPARE(m_services->messages.size(), 1);
-    QVERIFY(m_services->messages.first().contains(QM6Connection::DisplayUrl(url)));
-    QVERIFY(!m_services->messages.first().contains(QStringLiteral("s3cr3t")));
+    QVERIFY(m_services->messages.isEmpty());   // an error, shown as errors are
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().contains(QM6Connection::DisplayUrl(url)));
+    QVERIFY(!errors.first().contains(QStringLiteral("s3cr3t")));
+    QVERIFY(!errors.first().contains(u'\t'));
+    QVERIFY2(errors.first().contains(says), qPrintable(errors.first()));
     ConsoleWindow w(conn);
     w.show();
     w.LoadPages();
